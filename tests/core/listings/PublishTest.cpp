@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "core/platform/ServerHost.h"
+#include "support/ListingFixture.h"
+
+namespace tl::test {
+namespace {
+
+constexpr char kServiceAuthorization[] = "Basic emV5YW46dmV4aWwmcW8=";
+constexpr char kNewProduct[] = "/tradeloom/app/newproduct.asp";
+constexpr char kEditProduct[] = "/tradeloom/app/editproduct.asp";
+
+// The listing fields up to the attachment container, as every builder stores chairListing().
+constexpr char kChairBody[] =
+    "<product><titlebar>Tom &amp; Jerry #2</titlebar><description>Big chair</description>"
+    "<quantity>1</quantity><shippingpay>Buyer</shippingpay><zipcode>12345</zipcode>"
+    "<username>ann</username>";
+constexpr char kChairTail[] =
+    "<status>Selling</status><shipping>US</shipping><category1>Furniture</category1>"
+    "<category2></category2><paymentterms></paymentterms><paymentmethods>ME</paymentmethods>"
+    "<escrow>none</escrow><readablemethods>Money Order/Cashiers Check PayPal </readablemethods>"
+    "<hyperlink>http://</hyperlink><card></card><attachment></attachment>";
+
+std::vector<std::string> productsFolder(const TempProgramDirectory& home) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path() + "products"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PublishTest : public ListingTest {
+protected:
+    // Builds the listing as the new-listing form does (interim file, no id) and publishes it.
+    int publish(ListingValues values, CProductXml& listing) {
+        EXPECT_EQ(listing.BuildAndSave("", values), 1);
+        return listing.Publish();
+    }
+};
+
+TEST_F(PublishTest, MakeOfferIsSentAsMinusOneAndStoredAfterTheId) {
+    server.reply(kNewProduct, "17");
+    CProductXml listing;
+    ASSERT_EQ(publish(chairListing(), listing), 1);
+
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].line,
+              "GET /tradeloom/app/newproduct.asp?titlebar=Tom%20and%20Jerry%20number%202"
+              "&description=Big%20chair&shipping=US&zipcode=12345&quantity=1&shipping=US"
+              "&shippingpay=Buyer&username=ann&category1=Furniture&category2=&status=Selling"
+              "&paymentterms=&paymentmethods=ME&escrow=none&price=-1");
+    EXPECT_EQ(server.requests()[0].authorization, kServiceAuthorization);
+
+    EXPECT_EQ(home.read("products/17.xml"), styleSheetInstruction() + kChairBody + kChairTail +
+                                                "<productid>17</productid>"
+                                                "<price>Make Offer</price></product>");
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() + "products/17"));
+    EXPECT_EQ(listing.productId(), "17");
+    EXPECT_EQ(
+        ui.boxes(),
+        (Boxes{{"Product Added", "Item #17 was succefully add to your sharable directory."}}));
+}
+
+TEST_F(PublishTest, FreeIsSentAsZeroAndStoredLast) {
+    server.reply(kNewProduct, "18");
+    ListingValues free = chairListing();
+    free.price = "0";
+    CProductXml listing;
+    ASSERT_EQ(publish(free, listing), 1);
+    EXPECT_NE(server.requests()[0].line.find("&escrow=none&price=0"), std::string::npos);
+    EXPECT_EQ(home.read("products/18.xml"), styleSheetInstruction() + kChairBody + kChairTail +
+                                                "<productid>18</productid>"
+                                                "<price>Free</price></product>");
+}
+
+TEST_F(PublishTest, AnOrdinaryPriceKeepsItsPlaceAndTheIdComesLast) {
+    server.reply(kNewProduct, "19");
+    ListingValues priced = chairListing();
+    priced.price = "5.99";
+    CProductXml listing;
+    ASSERT_EQ(publish(priced, listing), 1);
+    EXPECT_NE(server.requests()[0].line.find("&escrow=none&price=5.99"), std::string::npos);
+    EXPECT_EQ(home.read("products/19.xml"), styleSheetInstruction() + kChairBody +
+                                                "<price>5.99</price>" + kChairTail +
+                                                "<productid>19</productid></product>");
+}
+
+TEST_F(PublishTest, AReplyThatIsNoProductIdIsAFailedPublishAndNamesNoFile) {
+    // "-1" is the server's refusal; the others must never become a file or folder name.
+    for (const std::string reply : {"", "-1", "12a", "../escape", "17\n<html>"}) {
+        ui.clear();
+        server.reply(kNewProduct, reply);
+        CProductXml listing;
+        EXPECT_EQ(publish(chairListing(), listing), 0) << reply;
+        EXPECT_EQ(ui.boxes(), (Boxes{{"Product Error", "The Product Did not Succesfully Add"}}))
+            << reply;
+        EXPECT_EQ(listing.productId(), "") << reply;
+        // Only the interim file of the unpublished listing is there.
+        EXPECT_EQ(productsFolder(home), (std::vector<std::string>{".xml"})) << reply;
+    }
+    EXPECT_FALSE(home.exists("escape.xml"));
+}
+
+TEST_F(PublishTest, AnUnreachableServerOrAnUnbuiltListingIsAFailedPublish) {
+    CProductXml unbuilt;
+    EXPECT_EQ(unbuilt.Publish(), 0);
+    EXPECT_TRUE(server.requests().empty());
+
+    setServerHost(deadHost());
+    CProductXml listing;
+    EXPECT_EQ(publish(chairListing(), listing), 0);
+    EXPECT_EQ(ui.boxes(), (Boxes{{"Product Error", "The Product Did not Succesfully Add"},
+                                 {"Product Error", "The Product Did not Succesfully Add"}}));
+    EXPECT_EQ(productsFolder(home), (std::vector<std::string>{".xml"}));
+}
+
+TEST_F(PublishTest, UpdateSendsTheEditKeysAndRewritesTheOfferPrice) {
+    server.reply(kEditProduct, "0");
+    CProductXml listing;
+    ASSERT_EQ(listing.BuildAndSave("17", chairListing()), 1);
+    ASSERT_EQ(listing.Update("17"), 1);
+
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].line,
+              "GET /tradeloom/app/editproduct.asp?titlebar=Tom%20and%20Jerry%20number%202"
+              "&description=Big%20chair&shipping=US&zipcode=12345&quantity=1&shipping=US"
+              "&shippingpay=Buyer&username=ann&category1=Furniture&category2=&productid=17"
+              "&price=-1&status=Selling");
+    EXPECT_EQ(server.requests()[0].authorization, kServiceAuthorization);
+    EXPECT_EQ(home.read("products/17.xml"), styleSheetInstruction() + kChairBody + kChairTail +
+                                                "<productid>17</productid>"
+                                                "<price>Make Offer</price></product>");
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(PublishTest, AttachmentsAddedAfterUpdateGoToTheEditedListing) {
+    server.reply(kEditProduct, "0");
+    CProductXml listing;
+    ASSERT_EQ(listing.BuildAndSave("17", chairListing()), 1);
+    ASSERT_EQ(listing.Update("17"), 1);
+    ASSERT_EQ(listing.AddAttachment("17/photo.jpg"), 1);
+    EXPECT_FALSE(home.exists("products/.xml"));
+    CProductXml stored;
+    ASSERT_EQ(stored.OpenOwn("17"), 1);
+    ASSERT_EQ(stored.NextAttachment(), 1);
+    EXPECT_EQ(stored.AttachmentText(), "17/photo.jpg");
+    EXPECT_EQ(stored.NextAttachment(), 0);
+}
+
+TEST_F(PublishTest, AFailedOrRefusedUpdateIsReported) {
+    const Boxes failed{{"Error", "Product Update was Unsucessful"}};
+    CProductXml listing;
+    ASSERT_EQ(listing.BuildAndSave("17", chairListing()), 1);
+    server.reply(kEditProduct, "-1");  // not the member's listing
+    EXPECT_EQ(listing.Update("17"), 0);
+    EXPECT_EQ(ui.boxes(), failed);
+
+    ui.clear();
+    setServerHost(deadHost());
+    ASSERT_EQ(listing.BuildAndSave("17", chairListing()), 1);
+    EXPECT_EQ(listing.Update("17"), 0);
+    EXPECT_EQ(ui.boxes(), failed);
+
+    ui.clear();
+    EXPECT_EQ(listing.Update("../17"), 0);
+    EXPECT_EQ(ui.boxes(), failed);
+}
+
+TEST_F(PublishTest, FileSizeGoesOutInWholeKilobytesWithoutCredentials) {
+    server.reply(kNewProduct, "17");
+    CProductXml listing;
+    ASSERT_EQ(publish(chairListing(), listing), 1);
+    EXPECT_EQ(listing.ReportFileSize(1500 + 600), 1);
+    EXPECT_EQ(listing.ReportFileSize(1023), 1);
+    ASSERT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(server.requests()[1].line,
+              "GET /tradeloom/app/addfilesize.asp?productid=17&filesize=2");
+    EXPECT_EQ(server.requests()[1].authorization, "");
+    EXPECT_EQ(server.requests()[2].line,
+              "GET /tradeloom/app/addfilesize.asp?productid=17&filesize=0");
+}
+
+TEST_F(PublishTest, FileSizeToAnUnreachableServerShowsTheConnectionMessageOnce) {
+    setServerHost(deadHost());
+    CProductXml listing;
+    EXPECT_EQ(listing.ReportFileSize(4096), 0);
+    EXPECT_EQ(ui.boxes(), (Boxes{{"Connection Error",
+                                  "A connection to the Tradeloom network cannot be established. "
+                                  "Please make sure your internet connection is up."}}));
+}
+
+}  // namespace
+}  // namespace tl::test

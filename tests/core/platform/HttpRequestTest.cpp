@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "core/platform/HttpRequest.h"
+#include "support/ScriptedHttpServer.h"
+
+namespace tl {
+namespace {
+
+TEST(HttpRequest, StyleAReturnsTheBodyWhateverTheStatusAndSendsBasicAuth) {
+    test::ScriptedHttpServer server;
+    server.reply("/x", "hello");
+    EXPECT_EQ(fetchText("http://" + server.host() + "/x", BasicAuth{"zeyan", "vexil&qo"}), "hello");
+    EXPECT_EQ(fetchText("http://" + server.host() + "/missing", std::nullopt), "");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].authorization, "Basic emV5YW46dmV4aWwmcW8=");
+    EXPECT_EQ(requests[1].authorization, "");
+}
+
+TEST(HttpRequest, StyleBSendsThePathAsWrittenAndFailsOnADeadHost) {
+    test::ScriptedHttpServer server;
+    sendRequest(server.host(), "//tradeLoom//index.html");
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"//tradeLoom//index.html"});
+    EXPECT_THROW(sendRequest(test::deadHost(), "/"), RequestError);
+    EXPECT_THROW(fetchText("http://" + test::deadHost() + "/", std::nullopt), RequestError);
+}
+
+TEST(HttpRequest, AServerThatNeverAnswersTimesOut) {
+    test::ScriptedHttpServer server;
+    server.handle("/slow", [](const test::ScriptedHttpServer::Request&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return std::string("late");
+    });
+    const RequestTimeouts saved = requestTimeouts();
+    setRequestTimeouts({std::chrono::milliseconds(500), std::chrono::milliseconds(300)});
+    EXPECT_THROW(fetchText("http://" + server.host() + "/slow", std::nullopt), RequestError);
+    setRequestTimeouts(saved);
+}
+
+}  // namespace
+}  // namespace tl
