@@ -6,11 +6,30 @@
 namespace tl {
 namespace {
 
-TEST(HttpRequest, StyleAReturnsTheBodyWhateverTheStatusAndSendsBasicAuth) {
+TEST(HttpRequest, StyleAReturnsTheBodyOfASuccessAndFailsOnAnErrorStatus) {
+    test::ScriptedHttpServer server;
+    const struct {
+        int status;
+        bool fails;
+    } cases[] = {{200, false}, {204, false}, {399, false}, {400, true}, {404, true}, {500, true}};
+    for (const auto& c : cases) {
+        server.reply("/x", "<page/>", "text/plain", c.status);
+        const std::string address = "http://" + server.host() + "/x";
+        if (c.fails)
+            EXPECT_THROW(fetchText(address, std::nullopt), RequestError) << c.status;
+        else
+            EXPECT_EQ(fetchText(address, std::nullopt), c.status == 204 ? "" : "<page/>")
+                << c.status;
+    }
+    // Style B only needs an answer: an error page is still one.
+    EXPECT_NO_THROW(sendRequest(server.host(), "/missing"));
+}
+
+TEST(HttpRequest, StyleASendsBasicAuthOnlyWhenGiven) {
     test::ScriptedHttpServer server;
     server.reply("/x", "hello");
     EXPECT_EQ(fetchText("http://" + server.host() + "/x", BasicAuth{"zeyan", "vexil&qo"}), "hello");
-    EXPECT_EQ(fetchText("http://" + server.host() + "/missing", std::nullopt), "");
+    EXPECT_EQ(fetchText("http://" + server.host() + "/x", std::nullopt), "hello");
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].authorization, "Basic emV5YW46dmV4aWwmcW8=");
