@@ -13,7 +13,7 @@ namespace {
 
 TEST(Heartbeat, FirstBeatGoesOutAtOnceThenEveryPeriodWithServiceCredentials) {
     test::ScriptedHttpServer server;
-    setServerHost(server.host());
+    test::ScopedServerHost host(server.host());
     {
         Heartbeat beat("ann lee", std::chrono::milliseconds(50));
         ASSERT_TRUE(server.waitForRequests(3, 5000));
@@ -21,17 +21,15 @@ TEST(Heartbeat, FirstBeatGoesOutAtOnceThenEveryPeriodWithServiceCredentials) {
     const auto requests = server.requests();
     EXPECT_EQ(requests[0].line, "GET /RUViviride/RUViviride.asmx/HearBeat?Username=ann%20lee");
     EXPECT_EQ(requests[0].authorization, "Basic emV5YW46dmV4aWwmcW8=");
-    setServerHost("");
 }
 
 TEST(Heartbeat, SurvivesADeadServerAndReachesItWhenItComesBack) {
-    setServerHost(test::deadHost());
+    test::ScopedServerHost host(test::deadHost());
     Heartbeat beat("ann", std::chrono::milliseconds(30));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));  // several failed beats
     test::ScriptedHttpServer server;
-    setServerHost(server.host());
+    host.set(server.host());
     EXPECT_TRUE(server.waitForRequests(1, 5000));
-    setServerHost("");
 }
 
 TEST(Heartbeat, StoppingAbandonsABeatInFlight) {
